@@ -1,0 +1,112 @@
+#include "fs/util/FileSystem.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "util/string/Format.h"
+
+namespace wexo {
+namespace {
+
+struct OpenParameters {
+    DWORD access;
+    DWORD disposition;
+    DWORD flags;
+};
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+
+// Indexed by OpenMode.
+constexpr OpenParameters kOpenModes[] = {
+    {GENERIC_READ, OPEN_EXISTING, 0}, {kReadWrite, OPEN_ALWAYS, 0},
+    {kReadWrite, CREATE_ALWAYS, 0},   {0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS},
+    {GENERIC_WRITE, OPEN_ALWAYS, 0},  {kReadWrite, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS},
+    {kReadWrite, CREATE_NEW, 0},
+};
+
+// Deletes the files of one folder and answers its subfolders. A link has no content of its own.
+std::vector<std::wstring> DeleteFilesOf(const std::wstring& folder)
+{
+    // A failed query has every bit set, and so stops here too: the pattern of an empty path is a drive's root.
+    if (GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
+        return {};
+
+    WIN32_FIND_DATAW entry{};
+    const UniqueFind search(FindFirstFileW(FormatW(LR"(%s\*.*)", folder.c_str()).c_str(), &entry));
+    if (!search)
+        return {};
+
+    std::vector<std::wstring> subfolders;
+    do {
+        const std::wstring_view name = entry.cFileName;
+        std::wstring child = FormatW(LR"(%s\%s)", folder.c_str(), entry.cFileName);
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileEvenIfReadOnly(child.c_str());
+        else if (name != L"." && name != L"..")
+            subfolders.push_back(std::move(child));
+    } while (FindNextFileW(search.Get(), &entry));
+    return subfolders;
+}
+
+}  // namespace
+
+UniqueFile OpenFileRaw(const wchar_t* path, OpenMode mode, const OpenOptions& options) noexcept
+{
+    const auto row = static_cast<std::size_t>(mode);
+    if (row >= std::size(kOpenModes)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+
+    const auto [access, disposition, flags] = kOpenModes[row];
+    const DWORD buffering = options.noBuffering ? FILE_FLAG_NO_BUFFERING : 0;
+    UniqueFile file(CreateFileW(path, access | options.extraAccess, kShareAll, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | flags | buffering | options.extraFlags, nullptr));
+    if (file && mode == OpenMode::Append && !SetFilePointerEx(file.Get(), {}, nullptr, FILE_END))
+        file.Reset();
+    return file;
+}
+
+bool IsExistingFile(const wchar_t* path) noexcept
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsExistingFolder(const wchar_t* path) noexcept
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ClearReadOnly(const wchar_t* path) noexcept
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+           SetFileAttributesW(path, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+}
+
+bool DeleteFileEvenIfReadOnly(const wchar_t* path) noexcept
+{
+    if (DeleteFileW(path))
+        return true;
+    if (GetLastError() != ERROR_ACCESS_DENIED)
+        return false;
+    ClearReadOnly(path);
+    return DeleteFileW(path);
+}
+
+bool DeleteTree(const std::wstring& folder)
+{
+    // A list in place of recursion: a tree can be deeper than a host's stack. Parents come before their children.
+    std::vector<std::wstring> folders{folder};
+    for (std::size_t next = 0; next < folders.size(); ++next)
+        std::ranges::move(DeleteFilesOf(folders[next]), std::back_inserter(folders));
+    for (; folders.size() > 1; folders.pop_back())
+        RemoveDirectoryW(folders.back().c_str());
+    return RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace wexo

@@ -1,0 +1,27 @@
+#include "util/Metadata.h"
+
+#include "fs/util/ByteVector.h"
+#include "util/BencParser.h"
+
+namespace wexo {
+
+BencValue ReadMetadata(WexoHandle& source)
+{
+    // Real documents have about a hundred bytes, but any downloaded folder can carry one of any size.
+    constexpr LONGLONG kLargestDocument = 1 << 20;
+
+    // Asks the open file. GetSize would look the path up again, which costs as much as all the rest.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(source.OsHandle(), &size) || size.QuadPart == 0 || size.QuadPart > kLargestDocument)
+        return {};
+    const DWORD count = size.LowPart;
+    ByteVector bytes(count);
+    if (source.Read(bytes.data(), count) != count)
+        return {};
+
+    BencParser parser(bytes.AsChars().begin(), bytes.AsChars().end());
+    BencValue root;
+    return BencParse(root, parser) ? std::move(root) : BencValue();
+}
+
+}  // namespace wexo

@@ -12,6 +12,10 @@ CriticalSection GdiplusLock;
 std::int32_t GdiplusUserCount = 0;
 std::optional<ULONG_PTR> GdiplusToken;  // while GDI+ runs
 
+// A host can unload us with objects still alive. GDI+ then goes on running, with a thread of its own, and this
+// reference keeps its code in place. That is why it has no owner that our unloading would destroy.
+HMODULE GdiplusModule = nullptr;
+
 }  // namespace
 
 void AcquireGdiplus() noexcept
@@ -21,8 +25,10 @@ void AcquireGdiplus() noexcept
         return;
     const Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok)
-        GdiplusToken = token;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return;
+    GdiplusToken = token;
+    GetModuleHandleExW(0, L"gdiplus.dll", &GdiplusModule);
 }
 
 void ReleaseGdiplus() noexcept
@@ -32,6 +38,7 @@ void ReleaseGdiplus() noexcept
         return;
     Gdiplus::GdiplusShutdown(*GdiplusToken);
     GdiplusToken.reset();
+    FreeLibrary(GdiplusModule);
 }
 
 bool GdiplusUser::CanDraw() const noexcept

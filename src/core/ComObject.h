@@ -31,7 +31,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() noexcept final
     {
         const ULONG remaining = --refCount;
-        if (remaining == 0)
+        if (remaining == 0 && !ProcessEnds)
             delete this;
         return remaining;
     }

@@ -7,6 +7,7 @@
 #include "core/ExtensionClsid.h"
 #include "core/Log.h"
 #include "core/ModuleInstance.h"
+#include "core/RefCountedObject.h"
 #include "core/Registration.h"
 #include "core/Registry.h"
 
@@ -18,8 +19,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved)
         ModuleInstance = instance;
     } else if (reason == DLL_PROCESS_DETACH) {
         // When the process ends, its other threads are already dead. A lock that one of them held stays held for ever.
-        const bool processEnds = reserved != nullptr;
-        const ScopedLock guard = processEnds ? ScopedLock(LoggerLock, std::try_to_lock) : ScopedLock(LoggerLock);
+        ProcessEnds = reserved != nullptr;
+        const ScopedLock guard = ProcessEnds ? ScopedLock(LoggerLock, std::try_to_lock) : ScopedLock(LoggerLock);
         if (guard.IsHeld())
             DestroyLogger();
     }

@@ -16,9 +16,12 @@ void InvariantFailed(InvariantCheck check) noexcept
                                        check.line, kPackedVersion);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(length), &written, nullptr);
+    StopProcess(STATUS_FATAL_APP_EXIT);
+}
 
-    // Not an exception, which the host could swallow, and not abort(), which would show a dialog.
-    TerminateProcess(GetCurrentProcess(), STATUS_FATAL_APP_EXIT);
+void StopProcess(DWORD status) noexcept
+{
+    TerminateProcess(GetCurrentProcess(), status);
     __builtin_trap();
 }
 

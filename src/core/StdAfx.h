@@ -20,6 +20,9 @@ struct InvariantCheck {
 // Writes the check to the standard error stream and stops the process. For programming errors, never for bad input.
 [[noreturn]] void InvariantFailed(InvariantCheck check) noexcept;
 
+// At once: not through an exception, which the host could swallow, or abort(), which would show a dialog.
+[[noreturn]] void StopProcess(DWORD status) noexcept;
+
 inline void CheckInvariant(bool holds, InvariantCheck check) noexcept
 {
     if (!holds)

@@ -8,13 +8,13 @@ namespace wexo {
 BencValue ReadMetadata(WexoHandle& source)
 {
     // Real documents have about a hundred bytes, but any downloaded folder can carry one of any size.
-    constexpr LONGLONG kLargestDocument = 1 << 20;
+    constexpr std::uint64_t kLargestDocument = 1 << 20;
 
     // Asks the open file. GetSize would look the path up again, which costs as much as all the rest.
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(source.OsHandle(), &size) || size.QuadPart == 0 || size.QuadPart > kLargestDocument)
+    const std::uint64_t size = SizeOfOpenFile(source.OsHandle()).value_or(0);
+    if (size == 0 || size > kLargestDocument)
         return {};
-    const DWORD count = size.LowPart;
+    const auto count = static_cast<DWORD>(size);
     ByteVector bytes(count);
     if (source.Read(bytes.data(), count) != count)
         return {};

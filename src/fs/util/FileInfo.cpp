@@ -1,5 +1,6 @@
 #include "fs/util/FileInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <span>
@@ -21,7 +22,9 @@ const std::wstring kReservedText;
 // The name under which a drive's or a share's root is opened; empty for any other path.
 std::wstring NameOfRoot(const std::wstring& path)
 {
-    const PathVector components(path);
+    std::wstring backslashed = path;
+    std::ranges::replace(backslashed, L'/', L'\\');
+    const PathVector components(backslashed);
     if (components.IsUnc())
         return components.size() == PathVector::kNetworkRootSize ? path : L"";
     const std::wstring root = components.size() == 1 ? components.Root() : L"";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fs/util/PathVector.h"
 #include "util/string/Format.h"
 
 namespace wexo {
@@ -30,7 +31,7 @@ constexpr OpenParameters kOpenModes[] = {
 std::vector<std::wstring> DeleteFilesOf(const std::wstring& folder)
 {
     // A failed query has every bit set, and so stops here too: the pattern of an empty path is a drive's root.
-    if (GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
+    if (GetFileAttributesW(TrimRight(folder, L"\\/").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
         return {};
 
     WIN32_FIND_DATAW entry{};
@@ -44,6 +45,8 @@ std::vector<std::wstring> DeleteFilesOf(const std::wstring& folder)
         std::wstring child = FormatW(LR"(%s\%s)", folder.c_str(), entry.cFileName);
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             DeleteFileEvenIfReadOnly(child.c_str());
+        else if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            RemoveDirectoryW(child.c_str());  // not left to the test above: for "x " that would look at "x"
         else if (name != L"." && name != L"..")
             subfolders.push_back(std::move(child));
     } while (FindNextFileW(search.Get(), &entry));
@@ -67,6 +70,14 @@ UniqueFile OpenFileRaw(const wchar_t* path, OpenMode mode, const OpenOptions& op
     if (file && mode == OpenMode::Append && !SetFilePointerEx(file.Get(), {}, nullptr, FILE_END))
         file.Reset();
     return file;
+}
+
+std::optional<std::uint64_t> SizeOfOpenFile(HANDLE file) noexcept
+{
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 bool IsExistingFile(const wchar_t* path) noexcept

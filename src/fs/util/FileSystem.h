@@ -1,6 +1,7 @@
 // Single operations on paths. After a failure the thread's last error says why.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "fs/util/UniqueResource.h"
@@ -33,6 +34,9 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 }
 
 [[nodiscard]] UniqueFile OpenFileRaw(const wchar_t* path, OpenMode mode, const OpenOptions& options = {}) noexcept;
+
+// Unlike the size in a directory entry, this is never out of date.
+[[nodiscard]] std::optional<std::uint64_t> SizeOfOpenFile(HANDLE file) noexcept;
 
 // One attribute query each. A file is anything that is not a folder.
 [[nodiscard]] bool IsExistingFile(const wchar_t* path) noexcept;

@@ -41,6 +41,20 @@ bool SetOpenFileTimes(HANDLE file, std::int64_t modified, std::int64_t created)
     return SetFileTime(file, created == kKeepCreationTime ? nullptr : &createdTime, nullptr, &modifiedTime);
 }
 
+// CopyFileW empties its destination before it finds out.
+bool CanReadWhole(const std::wstring& path)
+{
+    constexpr DWORD kPieceSize = 64 * 1024;
+
+    const HeapBlock<std::byte> piece = AllocateBlock<std::byte>(kPieceSize);
+    const UniqueFile file = OpenFileRaw(path.c_str(), OpenMode::Read);
+    for (DWORD read = 0; file && ReadFile(file.Get(), piece.get(), kPieceSize, &read, nullptr);) {
+        if (read == 0)
+            return true;
+    }
+    return false;
+}
+
 // How file systems without named streams refuse to list them.
 bool MeansNoStreamSupport(DWORD error)
 {
@@ -219,7 +233,7 @@ bool DataHandle::CopyFrom(const std::wstring& source, HandleType sourceType)
         return CopyThroughMemory(*CreateHandle(source, sourceType));
 
     const std::wstring destination = SystemName();
-    const bool copied = CopyFileW(source.c_str(), destination.c_str(), FALSE);
+    const bool copied = CanReadWhole(source) && CopyFileW(source.c_str(), destination.c_str(), FALSE);
     RecordIfClosed();
     return copied;
 }
@@ -231,14 +245,14 @@ bool DataHandle::CopyThroughMemory(WexoHandle& source)
     // Opening the destination empties it, so the source is read first.
     if (!source.Open(OpenMode::Read))
         return false;
-    IoResult measured;
-    const std::uint64_t size = source.GetSize(&measured);
-    if (size > MAXDWORD || (size == 0 && measured.error != ERROR_SUCCESS))
+    const std::optional<std::uint64_t> size = SizeOfOpenFile(source.OsHandle());
+    if (!size || *size > MAXDWORD)
         return false;
-    const auto count = static_cast<DWORD>(size);
+    const auto count = static_cast<DWORD>(*size);
     const HeapBlock<std::byte> content = TryAllocateBlock<std::byte>(count);
     if (count != 0 && (!content || source.Read(content.get(), count) != count))
         return false;
+    source.Close();  // it may be a stream of the destination
 
     if (!Open(OpenMode::Overwrite))
         return false;
@@ -332,6 +346,12 @@ bool FileHandle::SetAttributes(DWORD attributes, IoResult* out)
 
 // ---- FolderHandle and SymlinkHandle ----
 
+DWORD ContentlessHandle::MoveNothing(IoResult* out) noexcept
+{
+    Answer(out, {});
+    return 0;
+}
+
 bool FolderHandle::Delete(bool recursive, IoResult* out)
 {
     const ScopedLock guard = Guard();
@@ -374,11 +394,10 @@ std::uint64_t StreamHandle::GetSize(IoResult* out) const
     const ScopedLock guard = Guard();
     const std::wstring name = SystemName();
     const UniqueFile stream = OpenFileRaw(name.c_str(), OpenMode::Read);
-    LARGE_INTEGER size{};
-    if (stream && GetFileSizeEx(stream.Get(), &size))
-        return static_cast<std::uint64_t>(size.QuadPart);
-    AnswerLastError(out);
-    return 0;
+    const std::optional<std::uint64_t> size = stream ? SizeOfOpenFile(stream.Get()) : std::nullopt;
+    if (!size)
+        AnswerLastError(out);
+    return size.value_or(0);
 }
 
 bool StreamHandle::Open(OpenMode requested, const OpenOptions& options)

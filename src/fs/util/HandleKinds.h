@@ -56,13 +56,16 @@ public:
     bool Seek(std::uint64_t) override { return false; }
     bool SetSize(std::uint64_t, IoResult* = nullptr) override { return false; }
     DWORD Read(void*, DWORD) override { return 0; }
-    DWORD ReadAt(void*, DWORD, std::uint64_t, IoResult* = nullptr) override { return 0; }
+    DWORD ReadAt(void*, DWORD, std::uint64_t, IoResult* out = nullptr) override { return MoveNothing(out); }
     DWORD Write(const void*, DWORD) override { return 0; }
-    DWORD WriteAt(const void*, DWORD, std::uint64_t, IoResult* = nullptr) override { return 0; }
+    DWORD WriteAt(const void*, DWORD, std::uint64_t, IoResult* out = nullptr) override { return MoveNothing(out); }
     bool CopyFrom(const std::wstring&, HandleType) override { return false; }
 
 protected:
     explicit ContentlessHandle(std::wstring path) noexcept : FileHandle(std::move(path)) {}
+
+private:
+    static DWORD MoveNothing(IoResult* out) noexcept;
 };
 
 class FolderHandle final : public ContentlessHandle {

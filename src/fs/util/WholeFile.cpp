@@ -8,11 +8,11 @@
 namespace wexo {
 namespace {
 
-bool WriteWhole(const std::wstring& path, const void* data, DWORD length)
+// Takes the file, so that it is closed afterwards.
+bool WriteWhole(UniqueFile file, const void* data, DWORD length)
 {
-    const UniqueFile file = OpenFileRaw(path.c_str(), OpenMode::Overwrite);
     DWORD written = 0;
-    return file && WriteFile(file.Get(), data, length, &written, nullptr) && written == length;
+    return WriteFile(file.Get(), data, length, &written, nullptr) && written == length;
 }
 
 // Counts from the thread's id, so that two writers do not settle on the same free name.
@@ -40,7 +40,8 @@ bool SameContent(const std::wstring& left, const std::wstring& right)
 bool CopyOver(const std::wstring& path, const std::wstring& replacement, const std::wstring& backup)
 {
     if (!IsExistingFile(backup.c_str()) && !CopyFileW(path.c_str(), backup.c_str(), TRUE)) {
-        DeleteFileEvenIfReadOnly(backup.c_str());
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            DeleteFileEvenIfReadOnly(backup.c_str());
         return false;
     }
     const bool copied = CopyFileW(replacement.c_str(), path.c_str(), FALSE);
@@ -51,17 +52,27 @@ bool CopyOver(const std::wstring& path, const std::wstring& replacement, const s
     return copied;
 }
 
+bool Replace(const std::wstring& path, const std::wstring& replacement)
+{
+    const std::wstring backup = UnusedBackupName(path);
+    if (!ReplaceFileW(path.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                      nullptr))
+        return CopyOver(path, replacement, backup);
+    DeleteFileEvenIfReadOnly(backup.c_str());
+    return true;
+}
+
 }  // namespace
 
 HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size) noexcept
 {
     size = 0;
     const UniqueFile file = OpenFileRaw(path.c_str(), OpenMode::Read);
-    LARGE_INTEGER fileSize{};
-    if (!file || !GetFileSizeEx(file.Get(), &fileSize) || fileSize.QuadPart >= MAXDWORD)
+    const std::optional<std::uint64_t> fileSize = file ? SizeOfOpenFile(file.Get()) : std::nullopt;
+    if (!fileSize || *fileSize >= MAXDWORD)
         return nullptr;
 
-    const DWORD count = fileSize.LowPart;
+    const auto count = static_cast<DWORD>(*fileSize);
     HeapBlock<char> bytes = TryAllocateBlock<char>(count + 1);
     DWORD read = 0;
     if (!bytes || !ReadFile(file.Get(), bytes.get(), count, &read, nullptr) || read != count)
@@ -75,22 +86,17 @@ bool WriteFileSafely(const std::wstring& path, const void* data, std::uint64_t l
 {
     if (length > MAXDWORD)
         return false;
-    const auto count = static_cast<DWORD>(length);
-    if (!IsExistingFile(path.c_str()))
-        return WriteWhole(path, data, count);
+    const bool exists = IsExistingFile(path.c_str());
+    const std::wstring target = exists ? FormatW(L"%s.new", path.c_str()) : path;
+    UniqueFile file = OpenFileRaw(target.c_str(), OpenMode::Overwrite);
+    if (!file)
+        return false;
+    const bool written = WriteWhole(std::move(file), data, static_cast<DWORD>(length));
+    if (!exists)
+        return written;
 
-    const std::wstring replacement = FormatW(L"%s.new", path.c_str());
-    const std::wstring backup = UnusedBackupName(path);
-    bool replaced = false;
-    if (WriteWhole(replacement, data, count)) {
-        if (ReplaceFileW(path.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr)) {
-            DeleteFileEvenIfReadOnly(backup.c_str());
-            return true;
-        }
-        replaced = CopyOver(path, replacement, backup);
-    }
-    DeleteFileW(replacement.c_str());
+    const bool replaced = written && Replace(path, target);
+    DeleteFileW(target.c_str());
     return replaced;
 }
 

@@ -88,6 +88,10 @@ TEST(DisplayLanguage, AFileBesideTheHostOverridesItAndGetsAReport)
     EXPECT_THAT(menuTexts(), testing::StartsWith("Share with Plendor Wexo|Sync to this device|"));
     EXPECT_EQ(Content(host + L".log"), "an earlier report");
 
+    MakeFile(host + L".lang.txt", "");
+    menuTexts();
+    EXPECT_THAT(Content(host + L".log").value(), testing::StartsWith("*******\r\nList of strings not found"));
+
     MakeFile(host + L".lang.txt",
              "Share with %APPNAME%\r\nCaf\xE9 %APPNAME%\r\nTypo\r\nx\r\nSync to this device\r\n?\r\n");
     EXPECT_THAT(menuTexts(), testing::StartsWith("Caf\xC3\xA9 %APPNAME%|Sync to this device|"));

@@ -162,6 +162,7 @@ TEST_F(PlaceholderIconTest, GivesEveryIconAskedForOrNone)
     EXPECT_EQ(PixelsOf(Own(icon)).width, 16);
     EXPECT_EQ(handler->Extract(L"", 0, &icon, nullptr, MAKELONG(32, 16)), S_OK);
     EXPECT_EQ(PixelsOf(Own(icon)).width, 256);
+    EXPECT_EQ(ExtractIcons(handler.Get(), std::wstring(254, L'x') + L".qplh-and-more").result, S_OK) << "cut to 259";
 
     UINT flags = 0;
     EXPECT_EQ(handler->GetIconLocation(0, nullptr, 0, nullptr, &flags), S_OK);

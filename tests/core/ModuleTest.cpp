@@ -51,7 +51,8 @@ TEST_P(ModuleTest, IsSmallHardenedAndNeedsOnlyWindows)
     const std::string file = Content(extension.Path()).value();
     EXPECT_LE(file.size(), 1U << 20);
     EXPECT_EQ(image.Headers().FileHeader.NumberOfSymbols, 0U);
-    EXPECT_NE(file.find("stack smashing detected"), file.npos);
+    EXPECT_NE(file.find(std::string("\x09\x04\x00\xC0", 4)), file.npos) << "the status of a smashed stack";
+    EXPECT_EQ(file.find("CryptAcquireContext"), file.npos) << "which would load DLLs under the loader lock";
     constexpr WORD kHardened = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
     EXPECT_EQ(image.Headers().OptionalHeader.DllCharacteristics & kHardened, kHardened);
 

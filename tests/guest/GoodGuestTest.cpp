@@ -170,11 +170,28 @@ TEST(GoodGuest, TwoProcessesThatLogTogetherLoseNoLine)
     EXPECT_EQ(std::set(messages.begin(), messages.end()).size(), 2U * 300 + 3);
 }
 
-TEST(GoodGuest, AHostMayExitAtAnyMoment)
+TEST(GoodGuest, AHostMayLeaveAtAnyMoment)
 {
-    const TempFolder folder;
-    Program host(CommandLine({HostProgram(), L"exit", BuiltDll(kMenuDll), folder.Path()}));
-    EXPECT_EQ(host.Wait(), 42U) << host.Output();
+    for (const wchar_t* manner : {L"exit", L"release-late", L"unload"}) {
+        const TempFolder folder;
+        Program host(CommandLine({HostProgram(), manner, BuiltDll(kMenuDll), folder.Path()}));
+        EXPECT_EQ(host.Wait(), 42U) << manner;
+    }
+}
+
+TEST(GoodGuest, ACommandArrivesAfterTheHostHasStoppedCom)
+{
+    const Registration registration(BuiltDll(kMenuDll), L"S");
+    StandInApplication application;
+    Handle otherClient = application.Occupy();
+    {
+        const Apartment apartment;
+        const ContextMenu menu(CoCreate<IContextMenu>(MachineMenu));
+        menu.Open({L"a"});
+        EXPECT_EQ(menu.Invoke(Share), S_OK);
+    }
+    otherClient.reset();
+    EXPECT_EQ(application.NextCommand().size(), 1U);
 }
 
 // ---- Memory ----
@@ -243,6 +260,15 @@ TEST_F(GoodGuestTest, AFailedAllocationInTheIconOrAnInstallIsAnErrorCode)
         return FAILED(result) ? result : fresh.Install(nullptr);
     });
     EXPECT_THAT(results, testing::UnorderedElementsAre(S_OK, E_OUTOFMEMORY));
+}
+
+TEST_F(GoodGuestTest, ExceptionsWorkBesideTheCompilersSharedRuntime)
+{
+    // Any module will do: the start-up code goes by the name.
+    ASSERT_TRUE(LoadLibraryW(MakeCopy(BuiltDll(kOverlayDll), folder / L"libgcc_s_dw2-1.dll").c_str()));
+    const Extension fresh(MakeCopy(BuiltDll(kOverlayDll), folder / kOverlayDll));
+    const AllocationFailure failure(fresh, 0);
+    EXPECT_EQ(fresh.Install(nullptr), E_OUTOFMEMORY);
 }
 
 TEST_F(GoodGuestTest, AFailedAllocationInAnOverlayIsAnErrorCodeOrANo)

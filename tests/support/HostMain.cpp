@@ -2,7 +2,10 @@
 //
 //   host menu DLL               prints the texts of a full menu
 //   host log DLL FOLDER TAG     logs 300 overlay questions into an application-data folder
-//   host exit DLL FOLDER        ends while objects, cached bitmaps and a thread that holds the log's lock are alive
+//   host MANNER DLL FOLDER      leaves while objects and cached bitmaps are alive, with 42 if the DLL behaves:
+//        exit                   ends while a thread holds the log's lock
+//        release-late           the same, and releases its objects after the DLL has been told
+//        unload                 frees the DLL
 
 #include <cstdio>
 
@@ -12,7 +15,10 @@
 #include "support/ShellHost.h"
 #include "support/StandInApplication.h"
 
+#include <gdiplus.h>
+
 using namespace support;
+using Gdiplus::DllExports::GdipDisposeImage;
 
 namespace {
 
@@ -40,12 +46,24 @@ void LogQuestions(const Extension& extension, const std::wstring& folder, const 
         overlay->IsMemberOf((tag + std::to_wstring(i)).c_str(), 0);
 }
 
-[[noreturn]] void ExitAbruptly(const Extension& extension, const std::wstring& folder)
+void Terminate(UINT code)
+{
+    TerminateProcess(GetCurrentProcess(), code);
+}
+
+[[noreturn]] void Leave(Extension& extension, const std::wstring& manner, const std::wstring& folder)
 {
     const Apartment apartment;
-    const auto icons = extension.Create<IExtractIconW>(UserIcon);
+    auto icons = extension.Create<IExtractIconW>(UserIcon);
     Require(ExtractIcons(icons.Get(), MakePlaceholder(folder + LR"(\a.txt.qplh)", 50)).result == S_OK, "draw");
-    const ContextMenu menu(extension.Create<IContextMenu>(UserMenu));
+    auto menu = extension.Create<IContextMenu>(UserMenu);
+    if (manner == L"unload")
+        Terminate(extension.Unload() && GetModuleHandleW(L"gdiplus.dll") ? 42 : 1);
+
+    const auto noDrawing = REDIRECT_IN(extension.Module(), GdipDisposeImage, [](auto...) {
+        Terminate(2);
+        return Gdiplus::Ok;
+    });
 
     // The log switch is read under the lock.
     std::atomic<bool> stuck = false;
@@ -56,6 +74,15 @@ void LogQuestions(const Extension& extension, const std::wstring& folder, const 
     });
     std::thread([&] { extension.Create<IExtractIconW>(UserIcon); }).detach();
     Require(Eventually([&] { return stuck.load(); }), "trap a thread");
+    if (manner == L"release-late") {
+        // The loader's call, made by hand: in a real exit Wine would let it walk through the lock, unlike Windows.
+        const Image image(extension.Module());
+        const void* entry = image.At<void>(image.Headers().OptionalHeader.AddressOfEntryPoint);
+        std::bit_cast<BOOL(WINAPI*)(HMODULE, DWORD, const void*)>(entry)(extension.Module(), DLL_PROCESS_DETACH, entry);
+        icons.Reset();
+        menu.Reset();
+        Terminate(42);
+    }
     ExitProcess(42);
 }
 
@@ -64,12 +91,12 @@ void LogQuestions(const Extension& extension, const std::wstring& folder, const 
 int wmain(int count, wchar_t** values)
 {
     const std::vector<std::wstring> arguments(values, values + count);
-    const Extension extension(arguments.at(2));
+    Extension extension(arguments.at(2));
     if (arguments[1] == L"menu")
         PrintMenu(extension);
     else if (arguments[1] == L"log")
         LogQuestions(extension, arguments.at(3), arguments.at(4));
     else
-        ExitAbruptly(extension, arguments.at(3));
+        Leave(extension, arguments[1], arguments.at(3));
     return 0;
 }

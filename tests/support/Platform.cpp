@@ -52,6 +52,7 @@ bool Eventually(const std::function<bool()>& condition)
 
 void RunOnSmallStack(const std::function<void()>& work)
 {
+    bool finished = false;
     std::thread([&] {
         MEMORY_BASIC_INFORMATION stack{};
         VirtualQuery(&stack, &stack, sizeof stack);
@@ -59,8 +60,9 @@ void RunOnSmallStack(const std::function<void()>& work)
         volatile char* ballast = static_cast<char*>(_alloca(static_cast<std::size_t>(left - 256 * 1024)));
         *ballast = 0;
         work();
-        *ballast = 1;
+        finished = *ballast == 0;
     }).join();
+    Require(finished, "stay within the stack");  // Wine ends only the thread that overflows
 }
 
 Program::Program(std::wstring commandLine)

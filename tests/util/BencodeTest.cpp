@@ -37,8 +37,8 @@ TEST(Bencode, ReadsTolerantlyAndWritesCanonically)
         {"li1li2eee", "li1eli2eee"},
         {"li5:e", "li5ee"},
         {"li5:8:abcdefghe", "li5e8:abcdefghe"},  // 13 bytes follow the "i": one too few for the field
+        {"li5:9:abcdefghie", ""},                // 14: the field swallows the list's end
         {"d1:ai7:ABCDEFGHIJKL1:bi2ee", "d1:ai7e1:bi2ee"},
-        {"li12345678901234e", ""},
         {"li1234567890123:e", "li1234567890123ee"},
     };
     for (const auto& [input, expected] : cases)

@@ -67,6 +67,25 @@ TEST_F(HandleTest, ReadOnlyGivesWayToWritingAndDeleting)
     EXPECT_THAT(result, FieldsAre(ERROR_FILE_NOT_FOUND, 99));
 }
 
+TEST_F(HandleTest, OnlyAFilesFirstAttemptGetsTheExtraOptions)
+{
+    std::vector<std::pair<DWORD, DWORD>> attempts;
+    const auto refusal = REDIRECT(CreateFileW, [&](auto, auto, DWORD access, auto, auto, auto, DWORD flags, auto) {
+        attempts.emplace_back(access, flags);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    });
+    MakeReadOnly();
+    const OpenOptions options{.noBuffering = true, .extraFlags = FILE_FLAG_WRITE_THROUGH, .extraAccess = WRITE_DAC};
+    EXPECT_FALSE(stream.Open(OpenMode::Append, options));
+    EXPECT_FALSE(file.Open(OpenMode::Append, options));
+
+    const auto plain = FieldsAre(GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_NO_BUFFERING);
+    const auto extra =
+        FieldsAre(GENERIC_WRITE | WRITE_DAC, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_NO_BUFFERING | FILE_FLAG_WRITE_THROUGH);
+    EXPECT_THAT(attempts, testing::ElementsAre(plain, extra, plain));
+}
+
 TEST_F(HandleTest, TransfersAtPositionsBeyondFourGigabytes)
 {
     constexpr std::uint64_t kFar = 0x1'FFFF'FFFF;
@@ -193,6 +212,12 @@ TEST_F(HandleTest, AnUnreadableSourceLeavesTheDestinationAlone)
     const auto copyWhile = [&](const Redirection&) { return file.CopyFrom(path + L"\\s", HandleType::Stream); };
     EXPECT_FALSE(copyWhile(REDIRECT(ReadFile, FailWith(ERROR_CRC))));
     EXPECT_FALSE(copyWhile(REDIRECT(GetFileSizeEx, FailWith(ERROR_CRC))));
+    {
+        const std::wstring source = MakeFile(folder / L"source", "new");
+        const auto damaged = REDIRECT(ReadFile, FailWith(ERROR_CRC));
+        EXPECT_FALSE(file.CopyFrom(source, HandleType::File));
+        EXPECT_EQ(file.LastError(), DWORD{ERROR_CRC});
+    }
     EXPECT_EQ(Content(path), "old");
 }
 
@@ -267,10 +292,13 @@ TEST_F(HandleTest, DeleteTreeNeverLeavesItsTree)
     const std::wstring precious = MakeFile(folder / LR"(outside\precious)");
     const std::wstring own = MakeFile(folder / LR"(tree\own)");
     LinkFolder(folder / LR"(tree\link)", folder / L"outside");
+    MakeFolder(folder / LR"(tree\twin)");
+    LinkFolder(LR"(\\?\)" + folder.Path() + LR"(\tree\twin )", folder / L"outside");
     LinkFolder(folder / L"link", folder / L"outside");
     ASSERT_TRUE(MakeFileInfo(folder / L"link")->IsReparsePoint());
 
     std::ignore = DeleteTree(folder / L"tree");
+    std::ignore = DeleteTree(folder / L"link\\");
     std::ignore = DeleteTree(folder / L"link");
     EXPECT_FALSE(Exists(own));
     EXPECT_TRUE(Exists(precious));

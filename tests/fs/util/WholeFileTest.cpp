@@ -96,6 +96,17 @@ TEST_F(WholeFileTest, LeavesNothingBesideALockedFile)
     ExpectOnly("old");
 }
 
+TEST_F(WholeFileTest, LeavesANewVersionThatIsSomebodyElses)
+{
+    const auto reader = Own(CreateFileW(MakeFile(path + L".new").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    const auto watch = REDIRECT(DeleteFileW, [](auto, const wchar_t* name) {
+        ADD_FAILURE() << "deleted " << name;
+        return FALSE;
+    });
+    EXPECT_FALSE(WriteNew());
+}
+
 TEST_F(WholeFileTest, TheBackupTakesNoExistingFile)
 {
     std::wstring firstChoice;

@@ -37,7 +37,7 @@ TEST(TextConversion, MultiByteFallsBackToAnsi)
 TEST(UserName, IsEmptyWhenItCannotBeRead)
 {
     EXPECT_EQ(CurrentUserName(), support::UserName());
-    const auto tooLong = REDIRECT(GetUserNameW, support::FailWith(ERROR_INSUFFICIENT_BUFFER));
+    const auto tooLong = REDIRECT(GetUserNameW, [](auto real, auto... arguments) { return !real(arguments...); });
     EXPECT_EQ(CurrentUserName(), L"");
 }
 

@@ -21,6 +21,7 @@ need_packages() {
     done
     ((${#missing[@]})) || return 0
 
+    ((EUID == 0)) || command -v sudo >/dev/null || fail "without sudo, root has to install: ${missing[*]}"
     say "Installing ${missing[*]}"
     if [[ ${missing[*]} == *:i386* ]]; then as_root dpkg --add-architecture i386; fi
     as_root apt-get update -qq || say "Some package lists could not be updated; trying with the others"

@@ -34,11 +34,15 @@ mkdir -p "$WINEPREFIX"
 unprivileged=()
 if ((EUID == 0)); then unprivileged=(setpriv --bounding-set=-dac_override); fi
 
+# Once in some thousand starts, Linux puts the loader's heap at an address that Wine needs, and the program never runs.
+steady=()
+if setarch --addr-no-randomize true 2>/dev/null; then steady=(setarch --addr-no-randomize); fi
+
 trap '"$WINESERVER" --kill || true; "$WINESERVER" --wait' EXIT
 "${unprivileged[@]}" "$WINESERVER" --persistent
-"$WINELOADER" winecfg -v win10 </dev/null &>"$WINEPREFIX/boot.log" || {
+"${steady[@]}" "$WINELOADER" winecfg -v win10 </dev/null &>"$WINEPREFIX/boot.log" || {
     cat "$WINEPREFIX/boot.log" >&2
     exit 1
 }
 
-"$@"
+"${steady[@]}" "$@"

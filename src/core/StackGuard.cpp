@@ -18,7 +18,7 @@ std::uintptr_t __stack_chk_guard = 0;
 namespace {
 
 // Runs before every other initialiser of ours.
-[[gnu::constructor(101), gnu::no_stack_protector]] void SeedStackGuard()
+__attribute__((constructor(101), no_stack_protector)) void SeedStackGuard()
 {
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);

@@ -1,5 +1,8 @@
 #include "contextmenu/BaseIcon.h"
 
+#include "fs/util/PathVector.h"
+#include "util/Placeholder.h"
+
 #include <commctrl.h>
 #include <commoncontrols.h>
 #include <shellapi.h>
@@ -30,10 +33,21 @@ UniquePicture LoadStockFolderIcon()
     return IconToBitmap(icon.Get());
 }
 
+const wchar_t* NameForShell(const std::wstring& path)
+{
+    constexpr const wchar_t* kWithoutType = L"item";
+
+    // For a placeholder's name, trimmed as the shell may trim it, the shell would come back to us for the icon.
+    if (IsPlaceholderName(TrimRight(path, LR"(. \)").c_str()))
+        return kWithoutType;
+    // The shell takes no long path, with or without the prefix. Only a folder's gets that long, and it needs no type.
+    return path.size() < MAX_PATH ? path.c_str() : kWithoutType;
+}
+
 bool AskShell(const std::wstring& path, ItemKind kind, UINT wanted, SHFILEINFOW& info)
 {
     const DWORD attributes = kind == ItemKind::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    return SHGetFileInfoW(path.c_str(), attributes, &info, sizeof info, wanted | SHGFI_USEFILEATTRIBUTES) != 0;
+    return SHGetFileInfoW(NameForShell(path), attributes, &info, sizeof info, wanted | SHGFI_USEFILEATTRIBUTES) != 0;
 }
 
 UniqueIcon LoadJumboIcon(const std::wstring& path, ItemKind kind)

@@ -1,6 +1,7 @@
 #include "contextmenu/MenuRules.h"
 
 #include "core/Registry.h"
+#include "fs/util/FileSystem.h"
 #include "util/Placeholder.h"
 #include "util/Share.h"
 #include "util/string/UserName.h"
@@ -42,7 +43,7 @@ Selection ScanSelection(std::span<const std::wstring> paths)
 {
     Selection selection;
     for (const std::wstring& path : paths) {
-        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const DWORD attributes = AttributesOf(path.c_str());
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (exists && &path == paths.data())
             NoteShare(path, selection);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "fs/util/PathVector.h"
 #include "util/Metadata.h"
 
 #include <shlwapi.h>
@@ -34,7 +35,8 @@ PlaceholderStatus StatusOf(const BencValue& document)
 
 bool IsPlaceholderName(const wchar_t* path) noexcept
 {
-    return _wcsicmp(PathFindExtensionW(path), kPlaceholderExtension.data()) == 0;
+    // PathFindExtensionW is not meant for 260 characters or more, which a name alone never has.
+    return _wcsicmp(PathFindExtensionW(FileNamePart(path)), kPlaceholderExtension.data()) == 0;
 }
 
 PlaceholderStatus GetPlaceholderStatus(const std::wstring& path)

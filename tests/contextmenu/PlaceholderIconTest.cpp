@@ -3,6 +3,8 @@
 
 #include "support/ExtensionTest.h"
 
+#include <commctrl.h>
+#include <commoncontrols.h>
 #include <gdiplus.h>
 #include <shellapi.h>
 
@@ -31,6 +33,30 @@ protected:
             ring += colour == 0xFF00C3FF ? '#' : colour == 0xFFB3B3B3 ? 'o' : '.';
         }
         return ring;
+    }
+
+    static Pixels Lightened(HICON icon)
+    {
+        Pixels pixels = PixelsOf(Own(icon));
+        for (std::uint32_t& pixel : pixels.argb) {
+            auto* channel = reinterpret_cast<BYTE*>(&pixel);
+            std::transform(channel, channel + 3, channel, [](BYTE value) { return (value + 3 * 255) / 4; });
+        }
+        return pixels;
+    }
+
+    static void ExpectSystemIcons(const FileIcons& icons, const wchar_t* name, StandsFor kind)
+    {
+        SHFILEINFOW system{};
+        SHGetFileInfoW(name, kind == StandsFor::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &system,
+                       sizeof system, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+        EXPECT_EQ(PixelsOf(icons.small), Lightened(system.hIcon));
+
+        ComPtr<IImageList> list;
+        HICON large = nullptr;
+        ASSERT_EQ(SHGetImageList(SHIL_JUMBO, kIid<IImageList>, Out(list)), S_OK);
+        ASSERT_EQ(list->GetIcon(system.iIcon, ILD_NORMAL, &large), S_OK);
+        EXPECT_EQ(PixelsOf(icons.large), Lightened(large));
     }
 };
 
@@ -77,17 +103,47 @@ TEST_F(PlaceholderIconTest, TheRingHasItsMeasures)
 TEST_F(PlaceholderIconTest, TheBaseIsTheSystemsIconLightened)
 {
     MakeShare(folder.Path());
-    for (const StandsFor kind : {StandsFor::File, StandsFor::Folder}) {
-        SHFILEINFOW system{};
-        SHGetFileInfoW(L"a.txt", kind == StandsFor::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &system,
-                       sizeof system, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-        Pixels expected = PixelsOf(Own(system.hIcon));
-        for (std::uint32_t& pixel : expected.argb) {
-            auto* channel = reinterpret_cast<BYTE*>(&pixel);
-            std::transform(channel, channel + 3, channel, [](BYTE value) { return (value + 3 * 255) / 4; });
-        }
-        EXPECT_EQ(PixelsOf(IconsAt(-1, L"a.txt.QPLH", kind).small), expected);
+    for (const StandsFor kind : {StandsFor::File, StandsFor::Folder})
+        ExpectSystemIcons(IconsAt(-1, L"a.txt.QPLH", kind), L"a.txt", kind);
+}
+
+TEST_F(PlaceholderIconTest, OneHandlerDrawsEachItemAsAFreshOneWould)
+{
+    MakeShare(folder.Path());
+    const std::pair<int, StandsFor> items[] = {{-1, StandsFor::File},
+                                               {10, StandsFor::File},
+                                               {90, StandsFor::File},
+                                               {-1, StandsFor::File},
+                                               {-1, StandsFor::Folder}};
+    std::vector<FileIcons> fresh;
+    for (const auto& [percent, kind] : items)
+        fresh.push_back(IconsAt(percent, L"a.txt.qplh", kind));
+
+    const auto handler = NewIconHandler();
+    for (std::size_t i = 0; const auto& [percent, kind] : items) {
+        const FileIcons icons = ExtractIcons(handler.Get(), MakePlaceholder(folder / L"a.txt.qplh", percent, kind));
+        EXPECT_TRUE(PixelsOf(icons.large) == PixelsOf(fresh[i].large)) << i;
+        EXPECT_TRUE(PixelsOf(icons.small) == PixelsOf(fresh[i].small)) << i;
+        ++i;
     }
+}
+
+TEST_F(PlaceholderIconTest, APlaceholderOfAPlaceholderDoesNotComeBackThroughTheShell)
+{
+    // Windows' shell, unlike Wine's, asks the icon handler of the name's type.
+    int callBacks = 0;
+    const auto shell =
+        REDIRECT_IN(extension.Module(), SHGetFileInfoW, [&](auto real, const wchar_t* name, auto... rest) {
+            wchar_t fullName[MAX_PATH];
+            GetFullPathNameW(name, MAX_PATH, fullName, nullptr);
+            callBacks += ExtractIcons(NewIconHandler().Get(), fullName).result != E_NOTIMPL;
+            return real(name, rest...);
+        });
+    MakeShare(folder.Path());
+    for (const wchar_t* name : {L"a.txt.qplh.qplh", L"a.txt.QPLH.qplh.Qplh.qplh", L"a.qplh. .qplh"})
+        ExpectSystemIcons(IconsAt(-1, name), L"untyped", StandsFor::File);
+    ExpectSystemIcons(IconsAt(-1, L"a.qplh.qplh", StandsFor::Folder), L"untyped", StandsFor::Folder);
+    EXPECT_EQ(callBacks, 0);
 }
 
 TEST_F(PlaceholderIconTest, EqualSizesGiveTwoSmallIcons)

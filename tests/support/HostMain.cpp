@@ -1,6 +1,6 @@
 // A host program, for what can only be seen from outside a process.
 //
-//   host menu DLL               prints the texts of a full menu
+//   host menu DLL [TEXT]        prints the texts of a full menu, and fails unless the first is TEXT
 //   host log DLL FOLDER TAG     logs 300 overlay questions into an application-data folder
 //   host MANNER DLL FOLDER      leaves while objects and cached bitmaps are alive, with 42 if the DLL behaves:
 //        exit                   ends while a thread holds the log's lock
@@ -22,7 +22,8 @@ using Gdiplus::DllExports::GdipDisposeImage;
 
 namespace {
 
-void PrintMenu(const Extension& extension)
+// Answers the first text.
+std::wstring PrintMenu(const Extension& extension)
 {
     const ScratchRegistry registry;
     const StandInApplication application;
@@ -31,6 +32,7 @@ void PrintMenu(const Extension& extension)
     menu.Open({MakeShare(folder.Path()), MakePlaceholder(folder / L"a.qplh", 50)});
     for (const ShownItem& item : menu.Items())
         std::printf("%s|", Utf8(item.text).c_str());
+    return menu.Items().at(0).text;
 }
 
 void LogQuestions(const Extension& extension, const std::wstring& folder, const std::wstring& tag)
@@ -92,9 +94,11 @@ int wmain(int count, wchar_t** values)
 {
     const std::vector<std::wstring> arguments(values, values + count);
     Extension extension(arguments.at(2));
-    if (arguments[1] == L"menu")
-        PrintMenu(extension);
-    else if (arguments[1] == L"log")
+    if (arguments[1] == L"menu") {
+        const std::wstring first = PrintMenu(extension);
+        return count > 3 && first != arguments[3] ? 1 : 0;
+    }
+    if (arguments[1] == L"log")
         LogQuestions(extension, arguments.at(3), arguments.at(4));
     else
         Leave(extension, arguments[1], arguments.at(3));

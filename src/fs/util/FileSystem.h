@@ -1,4 +1,5 @@
 // Single operations on paths. After a failure the thread's last error says why.
+// A name that reaches Windows' limit of 260 characters gets the long prefix here. Only that allocates, and may throw.
 #pragma once
 
 #include <optional>
@@ -33,19 +34,20 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
     return mode != OpenMode::None && mode != OpenMode::Read && mode != OpenMode::Query;
 }
 
-[[nodiscard]] UniqueFile OpenFileRaw(const wchar_t* path, OpenMode mode, const OpenOptions& options = {}) noexcept;
+[[nodiscard]] UniqueFile OpenFileRaw(const wchar_t* path, OpenMode mode, const OpenOptions& options = {});
 
 // Unlike the size in a directory entry, this is never out of date.
 [[nodiscard]] std::optional<std::uint64_t> SizeOfOpenFile(HANDLE file) noexcept;
 
 // One attribute query each. A file is anything that is not a folder.
-[[nodiscard]] bool IsExistingFile(const wchar_t* path) noexcept;
-[[nodiscard]] bool IsExistingFolder(const wchar_t* path) noexcept;
+[[nodiscard]] DWORD AttributesOf(const wchar_t* path);
+[[nodiscard]] bool IsExistingFile(const wchar_t* path);
+[[nodiscard]] bool IsExistingFolder(const wchar_t* path);
 
 // True when the item was read-only and no longer is.
-bool ClearReadOnly(const wchar_t* path) noexcept;
+bool ClearReadOnly(const wchar_t* path);
 
-bool DeleteFileEvenIfReadOnly(const wchar_t* path) noexcept;
+bool DeleteFileEvenIfReadOnly(const wchar_t* path);
 
 // Deletes as much of the folder as it can; true when it is gone. A link is removed and never followed.
 [[nodiscard]] bool DeleteTree(const std::wstring& folder);

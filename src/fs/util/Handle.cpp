@@ -315,9 +315,11 @@ bool FileHandle::DeleteStreams()
         return IsNotFoundError(error) || MeansNoStreamSupport(error);
     }
 
+    // Not through a PathVector, which drops a leading backslash, and in full, since "f:s" is a file on drive F.
+    const std::wstring file = TrimRight(WithLongPrefix(path), L"\\");
     bool deletedAll = true;
     for (const StreamEntry& stream : info->Streams())
-        deletedAll &= StreamHandle(PathVector(JoinPath(path, stream.name), L'\\')).Delete(false);
+        deletedAll &= DeleteFileW((file + L':' + stream.name).c_str()) != FALSE;
     return deletedAll;
 }
 

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "core/StdAfx.h"
+
 namespace wexo {
 namespace {
 
@@ -12,6 +14,7 @@ constexpr std::wstring_view kCloudScheme = L"cloud:";
 constexpr std::wstring_view kNetworkPrefix = LR"(\\)";
 constexpr std::wstring_view kNetworkComponent = LR"(\)";
 constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
+constexpr std::wstring_view kDevicePrefix = LR"(\\.\)";
 constexpr std::wstring_view kLongNetworkComponent = LR"(\\?\UNC)";
 constexpr std::size_t kDriveLength = 2;
 constexpr std::size_t kLongDriveLength = kLongPrefix.size() + kDriveLength;
@@ -190,6 +193,24 @@ bool IsAbsolutePath(std::wstring_view path) noexcept
     if (path.size() <= kDriveLength)
         return false;
     return IsSeparator(path[0]) ? IsSeparator(path[1]) : path[1] == L':' && IsSeparator(path[2]);
+}
+
+std::wstring WithLongPrefix(const std::wstring& path)
+{
+    if (path.starts_with(kLongPrefix))
+        return path;
+
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+
+    if (full.starts_with(kLongPrefix) || full.starts_with(kDevicePrefix))
+        return full.replace(0, kLongPrefix.size(), kLongPrefix);
+    if (full.starts_with(kNetworkPrefix))
+        return full.replace(0, kNetworkComponent.size(), kLongNetworkComponent);
+    return full.insert(0, kLongPrefix);
 }
 
 }  // namespace wexo

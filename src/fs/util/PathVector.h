@@ -83,4 +83,8 @@ struct CloudPath {
 // True when the path depends on neither the current drive nor the current folder, as "\a" and "C:a" do.
 [[nodiscard]] bool IsAbsolutePath(std::wstring_view path) noexcept;
 
+// The full \\?\ form of a path, which Windows takes at any length and letter for letter. So "..", "/" and trailing
+// dots and blanks are resolved here, as they would be without the prefix. Unchanged when that fails.
+[[nodiscard]] std::wstring WithLongPrefix(const std::wstring& path);
+
 }  // namespace wexo

@@ -249,6 +249,22 @@ TEST_F(HandleTest, DeleteStreamsIsTrueOnlyWhenNoneMayRemain)
     EXPECT_FALSE(FileHandle(folder / L"F.TXT").DeleteStreams());
 }
 
+TEST_F(HandleTest, DeleteStreamsKeepsToItsOwnFile)
+{
+    const std::wstring withoutDrive = path.substr(2);
+    const std::wstring bystander = MakeFile(folder.Path() + withoutDrive + L":s");
+    const NtAnswer answer(FileStreamInformation, NtAnswer::Streams({{L":s:$DATA", 1}}));
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.Path().c_str()));
+    // "f:s" would be a file on drive F.
+    for (const std::wstring& name : {withoutDrive, std::wstring(L"f")}) {
+        const std::wstring own = MakeFile((name == L"f" ? MakeFile(folder / name) : path) + L":s");
+        EXPECT_TRUE(FileHandle(name).DeleteStreams()) << name;
+        EXPECT_FALSE(Exists(own)) << name;
+    }
+    SetCurrentDirectoryW(ProgramFolder().c_str());
+    EXPECT_TRUE(Exists(bystander));
+}
+
 TEST_F(HandleTest, FoldersAndLinks)
 {
     const auto tree = CreateHandle(folder / L"tree", HandleType::Folder);
@@ -290,18 +306,25 @@ void LinkFolder(const std::wstring& link, const std::wstring& target)
 TEST_F(HandleTest, DeleteTreeNeverLeavesItsTree)
 {
     const std::wstring precious = MakeFile(folder / LR"(outside\precious)");
-    const std::wstring own = MakeFile(folder / LR"(tree\own)");
+    MakeFile(folder / LR"(tree\own)");
     LinkFolder(folder / LR"(tree\link)", folder / L"outside");
-    MakeFolder(folder / LR"(tree\twin)");
-    LinkFolder(LR"(\\?\)" + folder.Path() + LR"(\tree\twin )", folder / L"outside");
+    // Windows trims dots and blanks off a name, and not alike at the end of a path and in its middle.
+    for (const wchar_t* parent : {LR"(tree\)", L""}) {
+        const std::wstring twin = LR"(\\?\)" + folder / parent + L"twin";
+        MakeFile(twin + LR"(\own)");
+        MakeFile(twin + LR"( .\own)");
+        LinkFolder(twin + L' ', folder / L"outside");
+    }
     LinkFolder(folder / L"link", folder / L"outside");
     ASSERT_TRUE(MakeFileInfo(folder / L"link")->IsReparsePoint());
 
-    std::ignore = DeleteTree(folder / L"tree");
-    std::ignore = DeleteTree(folder / L"link\\");
-    std::ignore = DeleteTree(folder / L"link");
-    EXPECT_FALSE(Exists(own));
-    EXPECT_TRUE(Exists(precious));
+    for (const wchar_t* name : {L"tree", L"link\\", L"link", L"twin .", L"twin \\"}) {
+        std::ignore = DeleteTree(folder / name);
+        EXPECT_TRUE(Exists(precious)) << name;
+        MakeFile(precious);
+    }
+    EXPECT_THAT(NamesIn(folder / L"tree"), testing::IsSubsetOf({L"link", L"twin "})) << "Wine cannot remove a link";
+    EXPECT_TRUE(Exists(folder / LR"(twin\own)"));
 
     const auto listing = REDIRECT(FindFirstFileW, [](auto, const wchar_t* pattern, auto) {
         ADD_FAILURE() << "listed " << pattern;

@@ -102,6 +102,16 @@ TEST(Paths, OnlyALocalDriveIsSparedFurtherQuestions)
     EXPECT_EQ(asked, L"C:1N:3N:467");
 }
 
+TEST(Paths, TheLongPrefixNamesTheSameItem)
+{
+    for (const auto& [path, expected] : {std::pair(LR"(C:/a\.\b\..\c. )", LR"(\\?\C:\a\c)"),
+                                         {LR"(//srv/s\a\\b:c)", LR"(\\?\UNC\srv\s\a\b:c)"},
+                                         {LR"(\\.\C:\a\..\b)", LR"(\\?\C:\b)"},
+                                         {LR"(\\?\C:\a. )", LR"(\\?\C:\a. )"},
+                                         {L"", L""}})
+        EXPECT_EQ(WithLongPrefix(path), expected);
+}
+
 TEST(DamagedInput, Paths)
 {
     const std::vector<std::wstring> samples = {LR"(C:\Data\a.txt)", LR"(\\srv\share\a)", LR"(\\?\C:\a)",

@@ -128,6 +128,8 @@ void Run()
     const std::wstring inside = MakeFile(share + LR"(\docs\a.txt)");
     const std::wstring outside = MakeFile(folder / LR"(plain\docs\a.txt)");
     const std::wstring placeholder = MakePlaceholder(share + LR"(\docs\b.txt.qplh)", 50);
+    // Of the documents that are still read, this one allocates the most per byte. A share's root has it read twice.
+    const std::wstring hostile = MakeShare(folder / L"worst", std::string(8 * 1024, 'l'));
     Paths many;
     while (many.size() < 10'000)
         many.push_back(MakeFile(share + LR"(\many\)" + std::to_wstring(10'000 + many.size()) + L".txt", ""));
@@ -163,6 +165,9 @@ void Run()
             Repeated(100, BareOverlayCalls(outside, L"")), 1.25);
     Compare("3 x IsMemberOf, file in an owned selective share", ask(inside, "done"),
             Repeated(100, BareOverlayCalls(inside, share)), 1.5);
+    Compare("3 x IsMemberOf, file, worst metadata : ordinary", ask(MakeFile(hostile + LR"(\docs\a.txt)"), "none"),
+            ask(inside, "done"), 15);
+    Compare("3 x IsMemberOf, root, worst metadata : ordinary", ask(hostile, "none"), ask(share, "read-write"), 15);
     Compare("QueryContextMenu, 10,000 files", query, attributes, 1.5);
     Compare("InvokeCommand, 10,000 files against 1,000", invoke(10'000), invoke(1'000), 12);
     Report("a right-click: create, query, release", Repeated(10, [&] { newMenu().Open({inside}); }));

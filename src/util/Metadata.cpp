@@ -7,8 +7,9 @@ namespace wexo {
 
 BencValue ReadMetadata(WexoHandle& source)
 {
-    // Real documents have about a hundred bytes, but any downloaded folder can carry one of any size.
-    constexpr std::uint64_t kLargestDocument = 1 << 20;
+    // Real documents have about a hundred bytes, but any downloaded folder can carry one of any size, and it is
+    // parsed anew for every file that the shell shows.
+    constexpr std::size_t kLargestDocument = std::size_t{8} * 1024;
 
     // Asks the open file. GetSize would look the path up again, which costs as much as all the rest.
     const std::uint64_t size = SizeOfOpenFile(source.OsHandle()).value_or(0);

@@ -1,6 +1,5 @@
 // What a host may expect of both DLLs: no crash, no hang and no leak, whatever it or the disk does.
 
-#include <barrier>
 #include <span>
 
 #include "support/ExtensionTest.h"
@@ -112,8 +111,7 @@ TEST_F(GoodGuestTest, AnswersHostileMetadataAtOnceOnASmallStack)
             EXPECT_LT(GetTickCount() - start, 60'000U) << "not a hang, even under an emulator";
         });
     };
-    for (const std::string& nesting :
-         {std::string(1'000'000, 'l'), std::string(500'000, 'l') + std::string(500'000, 'e')}) {
+    for (const std::string& nesting : {std::string(8192, 'l'), std::string(4096, 'l') + std::string(4096, 'e')}) {
         MakeFile(properties, nesting);
         MakeFile(status, nesting);
         expectNoShare();
@@ -133,12 +131,12 @@ TEST_F(GoodGuestTest, AnswersHostileMetadataAtOnceOnASmallStack)
 
 TEST_F(GoodGuestTest, EightThreadsGetRightAnswersWhileTheLogComesAndGoes)
 {
-    std::barrier start(8);
+    std::atomic<int> arrived = 0;
     std::vector<std::jthread> threads;
     for (DWORD number = 0; number < 8; ++number) {
         threads.emplace_back([&, number] {
             const Apartment thread;
-            start.arrive_and_wait();
+            Meet(arrived, 8);
             if (number % 2 == 0) {
                 EXPECT_EQ(Overlays(overlayExtension).Of(local), "done");
             }

@@ -50,6 +50,12 @@ bool Eventually(const std::function<bool()>& condition)
     return false;
 }
 
+void Meet(std::atomic<int>& arrived, int count)
+{
+    for (++arrived; arrived < count;)
+        std::this_thread::yield();
+}
+
 void RunOnSmallStack(const std::function<void()>& work)
 {
     bool finished = false;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ Handle Own(HANDLE handle);
 
 // Polls for up to a minute.
 [[nodiscard]] bool Eventually(const std::function<bool()>& condition);
+
+// Returns once `count` threads have called it on one counter. MinGW's std::barrier now and then loses a wake-up.
+void Meet(std::atomic<int>& arrived, int count);
 
 // Runs `work` with 256 KiB of stack, whatever the system rounds a thread's stack up to.
 void RunOnSmallStack(const std::function<void()>& work);

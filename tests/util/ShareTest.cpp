@@ -14,7 +14,7 @@ using namespace std::literals;
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-constexpr std::size_t kMebibyte = 1 << 20;
+constexpr std::size_t kLargestDocument = 8 * 1024;
 
 std::string PaddedTo(std::size_t size, std::string document)
 {
@@ -60,8 +60,8 @@ TEST(Share, Properties)
         {"d4:typei4294967297e4:modei4294967296e8:brandingi4294967296ee", {ShareType::ReadOnly, false, false, L""}},
         {"d4:type1:24:mode1:15:owneri1e8:branding1:1e", defaults},
         {"le", defaults},
-        {PaddedTo(kMebibyte, "de"), defaults},
-        {PaddedTo(kMebibyte + 1, "de"), untouched},
+        {PaddedTo(kLargestDocument, "de"), defaults},
+        {PaddedTo(kLargestDocument + 1, "de"), untouched},
         {"d4:typei2e8:brandingi1ee", untouched},
         {"d4:typei2e", untouched},
         {"", untouched},
@@ -88,6 +88,20 @@ TEST(Share, OnlyTheFirstSourceThatOpensCounts)
     EXPECT_EQ(PropertiesOfShare(MakeShare(root.Path(), "broken", kPropertySources[0])).owner, L"");
 }
 
+TEST(Share, MetadataIsReadWhileTheApplicationHoldsItOpen)
+{
+    const auto hold = [](const std::wstring& path) {
+        return Own(
+            CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    const TempFolder root;
+    const Handle properties = hold(MakeShare(root.Path()) + LR"(\.wexo\FolderType)");
+    const Handle status = hold(MakePlaceholder(root / L"a.qplh", 45) + L":com.plendor.Wexo");
+    ASSERT_TRUE(properties && status);
+    EXPECT_TRUE(PropertiesOfShare(root.Path()).selective);
+    EXPECT_EQ(GetPlaceholderStatus(root / L"a.qplh").percent, 45);
+}
+
 TEST(Placeholder, StatusComesFromTheFirstStreamThatOpens)
 {
     const std::string valid = "d10:mfw_statusi42e8:mfw_typei2ee";
@@ -102,7 +116,8 @@ TEST(Placeholder, StatusComesFromTheFirstStreamThatOpens)
         {{}, valid, raw57, 40, true},
         {"le", valid, raw57, -1, false},
         {"", valid, raw57, -1, false},
-        {PaddedTo(kMebibyte + 1, valid), valid, {}, -1, false},
+        {PaddedTo(kLargestDocument, valid), {}, {}, 40, true},
+        {PaddedTo(kLargestDocument + 1, valid), valid, {}, -1, false},
         {"d10:mfw_status2:508:mfw_type1:2e", {}, {}, 0, false},
         {"d8:mfw_typei4294967298ee", {}, {}, -1, true},
         {"d10:mfw_statusi4294967295ee", {}, {}, -1, false},

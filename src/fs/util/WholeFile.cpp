@@ -16,11 +16,11 @@ bool WriteWhole(UniqueFile file, const void* data, DWORD length)
 }
 
 // Counts from the thread's id, so that two writers do not settle on the same free name.
-std::wstring UnusedBackupName(const std::wstring& path)
+std::wstring UnusedName(const std::wstring& path, const wchar_t* extension)
 {
     for (DWORD number = GetCurrentThreadId();; ++number) {
-        std::wstring name = FormatW(L"%s.%u.tmp", path.c_str(), number);
-        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+        std::wstring name = FormatW(L"%s.%u.%s", path.c_str(), number, extension);
+        if (AttributesOf(name.c_str()) == INVALID_FILE_ATTRIBUTES)
             return name;
     }
 }
@@ -35,36 +35,55 @@ bool SameContent(const std::wstring& left, const std::wstring& right)
            std::memcmp(leftBytes.get(), rightBytes.get(), static_cast<std::size_t>(leftSize)) == 0;
 }
 
+// How a copy fails before it has touched its destination.
+bool MeansCopyNeverStarted(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_FILE_EXISTS || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
 // The way round a failed ReplaceFileW, which may already have moved the old version to `backup`.
 // A copy can break off half-way, so it starts only once the old version is safe.
-bool CopyOver(const std::wstring& path, const std::wstring& replacement, const std::wstring& backup)
+bool CopyOver(const std::wstring& path, const std::wstring& replacement, const std::wstring& backup,
+              const std::wstring& lock)
 {
-    if (!IsExistingFile(backup.c_str()) && !CopyFileW(path.c_str(), backup.c_str(), TRUE)) {
-        if (GetLastError() != ERROR_FILE_EXISTS)
+    // Two copies into one file would mix, so only the writer that creates `lock` overwrites.
+    const UniqueFile turn = OpenFileRaw(lock.c_str(), OpenMode::CreateNew, {.extraFlags = FILE_FLAG_DELETE_ON_CLOSE});
+    // A file that is gone is only created: one that has turned up since is another writer's.
+    const bool gone = IsExistingFile(backup.c_str()) || !IsExistingFile(path.c_str());
+    if (!gone && !(turn && CopyFileW(path.c_str(), backup.c_str(), TRUE))) {
+        if (turn && GetLastError() != ERROR_FILE_EXISTS)
             DeleteFileEvenIfReadOnly(backup.c_str());
         return false;
     }
-    const bool copied = CopyFileW(replacement.c_str(), path.c_str(), FALSE);
-    if (copied || SameContent(path, backup))
+
+    const bool copied = CopyFileW(replacement.c_str(), path.c_str(), gone);
+    const bool damaged = !copied && !MeansCopyNeverStarted(GetLastError()) && !SameContent(path, backup);
+    if (copied || (!damaged && IsExistingFile(path.c_str())))
         DeleteFileEvenIfReadOnly(backup.c_str());
     else
-        MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+        MoveFileExW(backup.c_str(), path.c_str(), damaged ? MOVEFILE_REPLACE_EXISTING : 0);
     return copied;
 }
 
 bool Replace(const std::wstring& path, const std::wstring& replacement)
 {
-    const std::wstring backup = UnusedBackupName(path);
+    // Both names are made beforehand: an exception must not strike while the old version is away.
+    const std::wstring backup = UnusedName(path, L"tmp");
+    const std::wstring lock = path + L".lock";
     if (!ReplaceFileW(path.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                      nullptr))
-        return CopyOver(path, replacement, backup);
+                      nullptr)) {
+        const bool copied = CopyOver(path, replacement, backup, lock);
+        DeleteFileEvenIfReadOnly(replacement.c_str());
+        return copied;
+    }
     DeleteFileEvenIfReadOnly(backup.c_str());
     return true;
 }
 
 }  // namespace
 
-HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size) noexcept
+HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size)
 {
     size = 0;
     const UniqueFile file = OpenFileRaw(path.c_str(), OpenMode::Read);
@@ -87,17 +106,17 @@ bool WriteFileSafely(const std::wstring& path, const void* data, std::uint64_t l
     if (length > MAXDWORD)
         return false;
     const bool exists = IsExistingFile(path.c_str());
-    const std::wstring target = exists ? FormatW(L"%s.new", path.c_str()) : path;
-    UniqueFile file = OpenFileRaw(target.c_str(), OpenMode::Overwrite);
+    const std::wstring target = exists ? UnusedName(path, L"new") : path;
+    UniqueFile file = OpenFileRaw(target.c_str(), exists ? OpenMode::CreateNew : OpenMode::Overwrite);
     if (!file)
         return false;
     const bool written = WriteWhole(std::move(file), data, static_cast<DWORD>(length));
     if (!exists)
         return written;
 
-    const bool replaced = written && Replace(path, target);
-    DeleteFileW(target.c_str());
-    return replaced;
+    if (!written)
+        DeleteFileEvenIfReadOnly(target.c_str());
+    return written && Replace(path, target);
 }
 
 }  // namespace wexo

@@ -9,10 +9,11 @@
 namespace wexo {
 
 // The file's bytes and a zero byte, which `size` does not count. Null and size 0 on any failure, 4 GiB included.
-[[nodiscard]] HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size) noexcept;
+[[nodiscard]] HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size);
 
-// True when the data is in place. An existing file gives way only to a complete new version, prepared as path.new.
-// Should even putting the old version back fail, it stays beside the file as path.<number>.tmp.
+// True when the data is in place. An existing file gives way only to a complete new version, prepared as
+// path.<number>.new. Should even putting the old version back fail, it stays beside the file as path.<number>.tmp.
+// Of two writers at once one may answer false.
 bool WriteFileSafely(const std::wstring& path, const void* data, std::uint64_t length);
 
 }  // namespace wexo

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "support/Files.h"
 #include "support/Redirect.h"
 
@@ -96,15 +98,71 @@ TEST_F(WholeFileTest, LeavesNothingBesideALockedFile)
     ExpectOnly("old");
 }
 
+TEST_F(WholeFileTest, AFileThatVanishedIsCreatedByTheCopy)
+{
+    const auto vanish = REDIRECT(ReplaceFileW, [](auto real, const wchar_t* replaced, auto... rest) {
+        return DeleteFileW(replaced) && real(replaced, rest...);
+    });
+    EXPECT_TRUE(WriteNew());
+    ExpectOnly("new");
+}
+
+TEST_F(WholeFileTest, ACopyThatNeverStartedUndoesNoOtherWrite)
+{
+    for (const bool halfWay : {true, false}) {
+        const auto replace = halfWay ? ReplaceFailsHalfWay() : REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
+        for (const int error : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
+            MakeFile(path, "old");
+            const auto copy = REDIRECT(CopyFileW, [&](auto real, const wchar_t* from, const wchar_t* to, BOOL flag) {
+                if (to != path)
+                    return real(from, to, flag);
+                MakeFile(path, "somebody's");
+                return FailWith(static_cast<DWORD>(error))();
+            });
+            EXPECT_FALSE(WriteNew());
+            ExpectOnly("somebody's");
+        }
+    }
+}
+
 TEST_F(WholeFileTest, LeavesANewVersionThatIsSomebodyElses)
 {
-    const auto reader = Own(CreateFileW(MakeFile(path + L".new").c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
-    const auto watch = REDIRECT(DeleteFileW, [](auto, const wchar_t* name) {
-        ADD_FAILURE() << "deleted " << name;
-        return FALSE;
+    std::wstring taken;
+    const auto next = REDIRECT(ReplaceFileW, [&](auto real, auto old, const wchar_t* fresh, auto... rest) {
+        const BOOL replaced = real(old, fresh, rest...);
+        taken = MakeFile(fresh, "somebody's");
+        return replaced;
     });
-    EXPECT_FALSE(WriteNew());
+    EXPECT_TRUE(WriteNew());
+    const std::wstring first = taken;
+    EXPECT_TRUE(WriteNew());
+    EXPECT_EQ(Content(first), "somebody's");
+}
+
+TEST_F(WholeFileTest, TwoWritersLeaveOneWholeVersion)
+{
+    const std::string versions[] = {std::string(100, 'a'), std::string(200'000, 'b')};
+    for (int round = 0; round < 600 && !HasFailure(); ++round) {
+        MakeFile(path, "old");
+        // A reader that keeps the file from being renamed makes both writers copy.
+        const Handle reader = round % 2
+                                  ? Own(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                    nullptr, OPEN_EXISTING, 0, nullptr))
+                                  : nullptr;
+        std::atomic<int> arrived = 0;
+        std::atomic<int> successes = 0;
+        const auto write = [&](const std::string& version) {
+            Meet(arrived, 2);
+            successes += WriteFileSafely(path, version.data(), version.size());
+        };
+        std::thread other(write, std::cref(versions[0]));
+        write(versions[1]);
+        other.join();
+
+        const std::optional<std::string> content = Content(path);
+        EXPECT_TRUE(successes ? content == versions[0] || content == versions[1] : content == "old") << round;
+        EXPECT_THAT(NamesIn(folder.Path()), testing::ElementsAre(L"file")) << round;
+    }
 }
 
 TEST_F(WholeFileTest, TheBackupTakesNoExistingFile)

@@ -11,6 +11,7 @@ namespace wexo {
 namespace {
 
 constexpr int kIgnoreCase = 2;
+constexpr uLong kStored = 0;
 
 // Deflate cannot do better, so a size beyond this is a lie that no memory should be set aside for.
 constexpr std::uint64_t kBestCompressionRatio = 1032;
@@ -74,7 +75,9 @@ ZipStatus ZipResourceReader::Extract(const wchar_t* name, ByteVector& out)
     if (Failed(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0),
                L"ZIP: Can't get info from zip for [%s], error %d.", name))
         return ZipStatus::EntryNotOpened;
-    if (Failed(unzOpenCurrentFile(zip), L"ZIP: Can't open [%s] from zip, error %d.", name))
+    // The library also opens a bzip2 entry, and then hands out its packed bytes unchecked.
+    const bool canUnpack = info.compression_method == kStored || info.compression_method == Z_DEFLATED;
+    if (Failed(canUnpack ? unzOpenCurrentFile(zip) : UNZ_BADZIPFILE, L"ZIP: Can't open [%s] from zip, error %d.", name))
         return ZipStatus::EntryNotOpened;
 
     // An entry that an exception leaves open is closed by the next one, or with the archive.

@@ -15,6 +15,8 @@ struct ZipEntry {
     // What the archive claims, where that is not the truth.
     std::optional<std::uint32_t> checksum{};
     std::optional<std::uint32_t> size{};
+    // With any other method the content goes in as it is.
+    std::uint16_t method = Z_DEFLATED;
 };
 
 inline std::string BuildZip(const std::vector<ZipEntry>& entries)
@@ -25,15 +27,16 @@ inline std::string BuildZip(const std::vector<ZipEntry>& entries)
 
     std::string archive;
     std::string directory;
-    for (const auto& [name, content, checksum, size] : entries) {
+    for (const auto& [name, content, checksum, size, method] : entries) {
         const auto* bytes = reinterpret_cast<const Bytef*>(content.data());
         const auto length = static_cast<uInt>(content.size());
         uLongf packedSize = compressBound(length);
         std::string packed(packedSize, '\0');
         compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, bytes, length);
-        packed = packed.substr(2, packedSize - 6);  // without zlib's own header and checksum
+        packed = method == Z_DEFLATED ? packed.substr(2, packedSize - 6)
+                                      : content;  // without zlib's own header and checksum
 
-        const std::string common = number(20, 4) + number(Z_DEFLATED, 2) + number(0, 4) +
+        const std::string common = number(20, 4) + number(method, 2) + number(0, 4) +
                                    number(checksum.value_or(crc32(0, bytes, length)), 4) + number(packed.size(), 4) +
                                    number(size.value_or(length), 4) + number(name.size(), 4);
         directory += "PK\1\2" + number(20, 2) + common + std::string(10, '\0') + number(archive.size(), 4) + name;

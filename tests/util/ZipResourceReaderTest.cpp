@@ -41,6 +41,20 @@ TEST(ZipResourceReader, ADamagedEntryFails)
     }
 }
 
+TEST(ZipResourceReader, OnlyStoredAndDeflatedEntriesOpen)
+{
+    OpenedZip zip(BuildZip({{.name = "stored", .content = "text", .method = 0},
+                            {.name = "bzip2", .content = "BZh9", .method = Z_BZIP2ED},
+                            {.name = "lzma", .content = "data", .method = 14}}));
+    ByteVector bytes;
+    EXPECT_TRUE(zip.ReadEntry(L"stored", bytes));
+    for (const wchar_t* name : {L"bzip2", L"lzma"}) {
+        EXPECT_FALSE(zip.ReadEntry(name, bytes)) << name;
+        EXPECT_EQ(zip.Status(), ZipStatus::EntryNotOpened) << name;
+    }
+    EXPECT_EQ(bytes.AsChars(), "text");
+}
+
 TEST(ZipResourceReader, TakesItsStatusFromTheResource)
 {
     const auto statusOf = [](WORD identifier) {

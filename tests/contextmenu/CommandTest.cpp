@@ -124,6 +124,10 @@ TEST_F(CommandTest, TheUsersApplicationIsStartedOnDemand)
 {
     MakeCopy(StandInProgram(), folder / LR"(my apps\Plendor Wexo.exe)");
     SetInstallLocation(HKEY_CURRENT_USER, folder / LR"(my apps\)");
+    const auto watch = REDIRECT_IN(extension.Module(), CreateProcessW, [](auto real, auto... arguments) {
+        EXPECT_FALSE(std::get<4>(std::tuple(arguments...))) << "the host's handles must not be inherited";
+        return real(arguments...);
+    });
     EXPECT_EQ(MenuFor({folder.Path()}), "1");
     EXPECT_EQ(Pick(Share), S_OK);
 
@@ -197,6 +201,14 @@ TEST_F(ScopeTest, WithBothInstallationsTheLoadedFileDecides)
     EXPECT_EQ(Scope(), "undetermined");
     SetInstallLocation(HKEY_LOCAL_MACHINE, folder / LR"(other\..\BIN)");
     EXPECT_EQ(Scope(), "machine");
+}
+
+TEST_F(ScopeTest, WithBothInstallationsTheUsersFileMeansTheUser)
+{
+    MakeCopy(extension.Path(), folder / L"other\\" + kMenuDll);
+    SetInstallLocation(HKEY_CURRENT_USER, folder / L"bin");
+    SetInstallLocation(HKEY_LOCAL_MACHINE, folder / L"other");
+    EXPECT_EQ(Scope(), "user");
 }
 
 TEST_F(ScopeTest, TheThirtyTwoBitViewIsOnlyForAMissingKey)

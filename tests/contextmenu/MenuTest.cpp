@@ -90,6 +90,8 @@ TEST_F(MenuTest, KeepsToItsIdentifiersAndPosition)
         menu.Select(MakeDataObject(DropBlock({subfolder, busy})).Get());
         EXPECT_EQ(menu.Query(lastId, CMF_NORMAL, 1), result);
         EXPECT_EQ(menu.Summary(), expected);
+        for (const ShownItem& item : menu.Items())
+            EXPECT_EQ(item.picture != nullptr, item.command < 90) << item.text;
     }
     EXPECT_EQ(NewMenu().Open({outside}), 6) << "however few items there are";
 }
@@ -136,6 +138,9 @@ TEST_F(MenuTest, HelpTextsAreTheOnlyCommandStrings)
     auto* buffer = reinterpret_cast<char*>(text);
     EXPECT_EQ(handler->GetCommandString(Download, GCS_HELPTEXTW, nullptr, buffer, 8), S_OK);
     EXPECT_EQ(std::wstring(text, 10), L"Sync to\0##"s);
+    std::string narrow(32, '#');
+    EXPECT_EQ(handler->GetCommandString(Download, GCS_HELPTEXTA, nullptr, narrow.data(), 8), S_OK);
+    EXPECT_EQ(narrow, "Sync to\0"s + std::string(24, '#'));
     EXPECT_EQ(handler->GetCommandString(Download, GCS_HELPTEXTW, nullptr, nullptr, 8), E_POINTER);
     EXPECT_EQ(handler->GetCommandString(Download, GCS_VERBW, nullptr, buffer, 8), E_INVALIDARG);
     EXPECT_EQ(handler->GetCommandString(Download, GCS_VALIDATEW, nullptr, nullptr, 0), E_INVALIDARG);
@@ -164,7 +169,7 @@ TEST_F(MenuTest, LogsItsReasons)
     SetSwitch(L"ShellExtLog", 1);
     const ContextMenu menu = NewMenu();
     menu.Select(MakeDataObject(std::nullopt).Get());
-    EXPECT_EQ(menu.Query(0x7FFF, CMF_VERBSONLY), E_NOTIMPL);
+    EXPECT_EQ(menu.Query(0x7FFF, ContextMenu::kUsualFlags | CMF_VERBSONLY), E_NOTIMPL);
     menu.Query();
     menu.Open({subfolder, busy});
     SetSwitch(L"ShellMenuFileSharingEnable", 0);

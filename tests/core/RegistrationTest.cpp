@@ -164,6 +164,38 @@ TEST_F(InstallTest, EndsAtTheFirstKeyOrValueThatIsRefused)
     }
 }
 
+TEST(Install, LeavesTheNeighboursAlone)
+{
+    for (const auto& [dll, scope, root, own] : {std::tuple(kMenuDll, L"", HKEY_CURRENT_USER, UserValues(L"")),
+                                                {kMenuDll, L"S", HKEY_LOCAL_MACHINE, MachineValues(L"")},
+                                                {kOverlayDll, L"", HKEY_LOCAL_MACHINE, OverlayValues(L"")}}) {
+        const TempFolder folder;
+        const ScratchRegistry registry;
+        const Extension extension(MakeCopy(BuiltDll(dll), folder / dll));
+        // Every key above ours has a value, and a subkey, of somebody else's.
+        for (const auto& [name, data] : own) {
+            for (std::size_t end = name.find(L'\\'); end != name.npos; end = name.find(L'\\', end + 1)) {
+                if (const std::wstring key = name.substr(0, end); !own.contains(key + L'|')) {
+                    SetText(root, key, L"neighbour", L"x");
+                    SetText(root, key + LR"(\Neighbour)", L"", L"x");
+                }
+            }
+        }
+        // The keys of the other scope and of the other DLL are neighbours, too.
+        for (const RegistryValues& others : {UserValues(L""), MachineValues(L""), OverlayValues(L"")}) {
+            for (const auto& [name, data] : others) {
+                if (name.ends_with(L'|') && !own.contains(name))
+                    SetText(root, name.substr(0, name.size() - 1), L"", L"x");
+            }
+        }
+
+        const RegistryValues neighbours = ValuesUnder(root);
+        EXPECT_EQ(extension.Install(scope), S_OK);
+        EXPECT_EQ(extension.Uninstall(scope), S_OK);
+        EXPECT_EQ(ValuesUnder(root), neighbours) << dll << ' ' << scope;
+    }
+}
+
 TEST(Install, RegistersTheWholePathUnderTheNameThatAnUpdateWillHave)
 {
     const std::wstring longPath = LR"(C:\)" + std::wstring(300, L'x') + LR"(\a.dll)";

@@ -29,11 +29,12 @@ struct ShownItem {
 class ContextMenu {
 public:
     static constexpr UINT kFirstId = 100;
+    static constexpr UINT kUsualFlags = CMF_EXPLORE | CMF_CANRENAME;
 
     explicit ContextMenu(ComPtr<IContextMenu> handler);
 
     void Select(IDataObject* selection) const;
-    HRESULT Query(UINT lastId = 0x7FFF, UINT flags = CMF_NORMAL, UINT position = 0) const;
+    HRESULT Query(UINT lastId = 0x7FFF, UINT flags = kUsualFlags, UINT position = 0) const;
     // Both of the above.
     HRESULT Open(const Paths& paths) const;
 

@@ -5,6 +5,7 @@
 
 #include "DemoPicture.h"
 #include "support/Files.h"
+#include "support/Redirect.h"
 #include "support/ScratchRegistry.h"
 #include "support/StandInApplication.h"
 
@@ -63,6 +64,12 @@ void Run(const std::wstring& picture)
     SetSwitch(L"EnableOverlay", 1);
     StandInApplication application;
     const Apartment apartment;
+
+    // Wine's check marks have 11 pixels, and it mangles the menu's pictures when it shrinks them to that.
+    const Extension menuDll(BuiltDll(kMenuDll));
+    const auto metrics = REDIRECT_IN(menuDll.Module(), GetSystemMetrics, [](auto real, int index) {
+        return index == SM_CXMENUCHECK || index == SM_CYMENUCHECK ? 16 : real(index);
+    });
 
     const std::wstring projects = MakeShare(LR"(C:\Shares\Projects)");
     const std::wstring handbook = MakeShare(LR"(C:\Shares\Handbook)", ShareSettings{.type = 1}.Encode());

@@ -316,7 +316,9 @@ bool FileHandle::DeleteStreams()
     }
 
     // Not through a PathVector, which drops a leading backslash, and in full, since "f:s" is a file on drive F.
-    const std::wstring file = TrimRight(WithLongPrefix(path), L"\\");
+    std::wstring file = TrimRight(WithLongPrefix(path), L"\\");
+    if (file.ends_with(L':'))
+        file += L'\\';  // without it a drive's root is the device
     bool deletedAll = true;
     for (const StreamEntry& stream : info->Streams())
         deletedAll &= DeleteFileW((file + L':' + stream.name).c_str()) != FALSE;

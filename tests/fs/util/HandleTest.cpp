@@ -263,6 +263,14 @@ TEST_F(HandleTest, DeleteStreamsKeepsToItsOwnFile)
     }
     SetCurrentDirectoryW(ProgramFolder().c_str());
     EXPECT_TRUE(Exists(bystander));
+
+    std::wstring deleted;
+    const auto watch = REDIRECT(DeleteFileW, [&](auto, const wchar_t* name) {
+        deleted = name;
+        return TRUE;
+    });
+    EXPECT_TRUE(FileHandle(LR"(C:\)").DeleteStreams());
+    EXPECT_EQ(deleted, LR"(\\?\C:\:s)");
 }
 
 TEST_F(HandleTest, FoldersAndLinks)

@@ -38,8 +38,7 @@ bool SameContent(const std::wstring& left, const std::wstring& right)
 // How a copy fails before it has touched its destination.
 bool MeansCopyNeverStarted(DWORD error)
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_FILE_EXISTS || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_ACCESS_DENIED;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_FILE_EXISTS || error == ERROR_SHARING_VIOLATION;
 }
 
 // The way round a failed ReplaceFileW, which may already have moved the old version to `backup`.
@@ -47,8 +46,9 @@ bool MeansCopyNeverStarted(DWORD error)
 bool CopyOver(const std::wstring& path, const std::wstring& replacement, const std::wstring& backup,
               const std::wstring& lock)
 {
-    // Two copies into one file would mix, so only the writer that creates `lock` overwrites.
-    const UniqueFile turn = OpenFileRaw(lock.c_str(), OpenMode::CreateNew, {.extraFlags = FILE_FLAG_DELETE_ON_CLOSE});
+    // Two copies into one file would mix, so only the writer that holds `lock` open overwrites.
+    const UniqueFile turn(
+        CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     // A file that is gone is only created: one that has turned up since is another writer's.
     const bool gone = IsExistingFile(backup.c_str()) || !IsExistingFile(path.c_str());
     if (!gone && !(turn && CopyFileW(path.c_str(), backup.c_str(), TRUE))) {
@@ -58,11 +58,14 @@ bool CopyOver(const std::wstring& path, const std::wstring& replacement, const s
     }
 
     const bool copied = CopyFileW(replacement.c_str(), path.c_str(), gone);
-    const bool damaged = !copied && !MeansCopyNeverStarted(GetLastError()) && !SameContent(path, backup);
-    if (copied || (!damaged && IsExistingFile(path.c_str())))
+    const DWORD error = GetLastError();
+    const bool neverStarted = MeansCopyNeverStarted(error);
+    // Access can be denied at the start or half-way, so a changed file may then be another writer's: both stay.
+    const bool ownDamage = !neverStarted && error != ERROR_ACCESS_DENIED;
+    if (copied || (neverStarted ? IsExistingFile(path.c_str()) : SameContent(path, backup)))
         DeleteFileEvenIfReadOnly(backup.c_str());
     else
-        MoveFileExW(backup.c_str(), path.c_str(), damaged ? MOVEFILE_REPLACE_EXISTING : 0);
+        MoveFileExW(backup.c_str(), path.c_str(), ownDamage ? MOVEFILE_REPLACE_EXISTING : 0);
     return copied;
 }
 
@@ -70,7 +73,7 @@ bool Replace(const std::wstring& path, const std::wstring& replacement)
 {
     // Both names are made beforehand: an exception must not strike while the old version is away.
     const std::wstring backup = UnusedName(path, L"tmp");
-    const std::wstring lock = path + L".lock";
+    const std::wstring lock = path + L".wexolock";
     if (!ReplaceFileW(path.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                       nullptr)) {
         const bool copied = CopyOver(path, replacement, backup, lock);

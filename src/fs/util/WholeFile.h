@@ -12,8 +12,8 @@ namespace wexo {
 [[nodiscard]] HeapBlock<char> ReadWholeFile(const std::wstring& path, std::uint64_t& size);
 
 // True when the data is in place. An existing file gives way only to a complete new version, prepared as
-// path.<number>.new. Should even putting the old version back fail, it stays beside the file as path.<number>.tmp.
-// Of two writers at once one may answer false.
+// path.<number>.new. An old version that cannot safely be put back stays beside the file as path.<number>.tmp.
+// Of two writers at once one may answer false; one that has to copy holds path.wexolock meanwhile.
 bool WriteFileSafely(const std::wstring& path, const void* data, std::uint64_t length);
 
 }  // namespace wexo

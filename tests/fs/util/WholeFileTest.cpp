@@ -30,10 +30,13 @@ protected:
         });
     }
 
-    Redirection CopyBreaksOff() const
+    Redirection CopyFailsLeaving(const char* content, DWORD error) const
     {
-        return REDIRECT(CopyFileW, [this](auto real, const wchar_t* from, const wchar_t* to, BOOL mustBeNew) {
-            return to == path ? MakeFile(path, "n").empty() : real(from, to, mustBeNew);
+        return REDIRECT(CopyFileW, [=, this](auto real, const wchar_t* from, const wchar_t* to, BOOL mustBeNew) {
+            if (to != path)
+                return real(from, to, mustBeNew);
+            MakeFile(path, content);
+            return FailWith(error)();
         });
     }
 
@@ -80,14 +83,35 @@ TEST_F(WholeFileTest, CopiesWhenReplacingFails)
     ExpectOnly("new");
 }
 
+TEST_F(WholeFileTest, CopiesDespiteTheLockOfAWriterThatIsGone)
+{
+    const auto replace = REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
+    MakeFile(path + L".wexolock");
+    EXPECT_TRUE(WriteNew());
+    ExpectOnly("new");
+}
+
 TEST_F(WholeFileTest, KeepsTheOldVersionWhenCopyingFailsToo)
 {
-    const auto copy = CopyBreaksOff();
+    const auto copy = CopyFailsLeaving("n", ERROR_DISK_FULL);
     for (const bool halfWay : {true, false}) {
         const auto replace = halfWay ? ReplaceFailsHalfWay() : REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
         EXPECT_FALSE(WriteNew());
         ExpectOnly("old");
     }
+}
+
+// The error fits a copy that broke off as well as one that never started on what another writer had put there.
+TEST_F(WholeFileTest, ADeniedCopyGivesUpNeitherVersion)
+{
+    const auto replace = REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
+    const auto copy = CopyFailsLeaving("n", ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(WriteNew());
+    std::vector<std::optional<std::string>> contents;
+    for (const std::wstring& name : NamesIn(folder.Path()))
+        contents.push_back(Content(folder / name));
+    EXPECT_THAT(contents, testing::UnorderedElementsAre("n", "old"));
+    EXPECT_EQ(Content(path), "n");
 }
 
 TEST_F(WholeFileTest, LeavesNothingBesideALockedFile)
@@ -98,27 +122,29 @@ TEST_F(WholeFileTest, LeavesNothingBesideALockedFile)
     ExpectOnly("old");
 }
 
-TEST_F(WholeFileTest, AFileThatVanishedIsCreatedByTheCopy)
+TEST_F(WholeFileTest, AFileThatVanishedIsCreatedByTheCopyUnlessItIsBack)
 {
     const auto vanish = REDIRECT(ReplaceFileW, [](auto real, const wchar_t* replaced, auto... rest) {
         return DeleteFileW(replaced) && real(replaced, rest...);
     });
     EXPECT_TRUE(WriteNew());
     ExpectOnly("new");
+
+    const auto overtaken = REDIRECT(CopyFileW, [this](auto real, auto... arguments) {
+        MakeFile(path, "somebody's");
+        return real(arguments...);
+    });
+    EXPECT_FALSE(WriteNew());
+    ExpectOnly("somebody's");
 }
 
 TEST_F(WholeFileTest, ACopyThatNeverStartedUndoesNoOtherWrite)
 {
     for (const bool halfWay : {true, false}) {
         const auto replace = halfWay ? ReplaceFailsHalfWay() : REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
-        for (const int error : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED}) {
+        for (const int error : {ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION}) {
             MakeFile(path, "old");
-            const auto copy = REDIRECT(CopyFileW, [&](auto real, const wchar_t* from, const wchar_t* to, BOOL flag) {
-                if (to != path)
-                    return real(from, to, flag);
-                MakeFile(path, "somebody's");
-                return FailWith(static_cast<DWORD>(error))();
-            });
+            const auto copy = CopyFailsLeaving("somebody's", static_cast<DWORD>(error));
             EXPECT_FALSE(WriteNew());
             ExpectOnly("somebody's");
         }

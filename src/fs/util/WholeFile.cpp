@@ -47,8 +47,8 @@ bool CopyOver(const std::wstring& path, const std::wstring& replacement, const s
               const std::wstring& lock)
 {
     // Two copies into one file would mix, so only the writer that holds `lock` open overwrites.
-    const UniqueFile turn(
-        CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    const UniqueFile turn(CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     // A file that is gone is only created: one that has turned up since is another writer's.
     const bool gone = IsExistingFile(backup.c_str()) || !IsExistingFile(path.c_str());
     if (!gone && !(turn && CopyFileW(path.c_str(), backup.c_str(), TRUE))) {

@@ -13,7 +13,7 @@ namespace wexo {
 
 // True when the data is in place. An existing file gives way only to a complete new version, prepared as
 // path.<number>.new. An old version that cannot safely be put back stays beside the file as path.<number>.tmp.
-// Of two writers at once one may answer false; one that has to copy holds path.wexolock meanwhile.
+// Of two writers at once one may answer false; one that has to overwrite in place holds path.wexolock meanwhile.
 bool WriteFileSafely(const std::wstring& path, const void* data, std::uint64_t length);
 
 }  // namespace wexo

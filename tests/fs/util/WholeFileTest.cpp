@@ -105,6 +105,11 @@ TEST_F(WholeFileTest, KeepsTheOldVersionWhenCopyingFailsToo)
 TEST_F(WholeFileTest, ADeniedCopyGivesUpNeitherVersion)
 {
     const auto replace = REDIRECT(ReplaceFileW, FailWith(ERROR_ACCESS_DENIED));
+    {
+        const auto untouched = CopyFailsLeaving("old", ERROR_ACCESS_DENIED);
+        EXPECT_FALSE(WriteNew());
+        ExpectOnly("old");
+    }
     const auto copy = CopyFailsLeaving("n", ERROR_ACCESS_DENIED);
     EXPECT_FALSE(WriteNew());
     std::vector<std::optional<std::string>> contents;
